@@ -52,9 +52,9 @@ constexpr double releaseDrop = 1e-3;
 // a rustle) is no note. Over the whole band the spectral flatness of a piano's sound (a key, an
 // interval, a chord; clean, in a room or over noise), its partials standing far above what lies
 // between them, stays under 0.05; a stir of pink or brown noise reads 0.1 and more, white noise
-// about 0.56. Octave by octave, where noise of any colour reads as noise, it stays under 0.35 (a
-// diminished seventh, whose partials fill each octave evenly, reads the most), and the stirs of
-// noise heard before an answer read 0.49 and more.
+// about 0.56. Octave by octave, where noise of any colour reads as noise, it stays under 0.35 from
+// C3 up (a diminished seventh, whose partials fill each octave evenly, reads the most), and the
+// stirs of noise heard before an answer read 0.49 and more.
 constexpr double flatnessLowHz = 50.0;
 constexpr double flatnessHighHz = 5000.0;
 constexpr double soundFlatness = 0.1;
@@ -68,6 +68,12 @@ constexpr double noiseFlatness = 0.35;
 // pass for the dense partials of a lowest string.
 constexpr int densePartialsTopKey = 29; // F1
 constexpr double lowestStringsFlatness = 0.05;
+// A close chord below C3 (C2, E2 and G2) is as dense: its keys' partials interleave closer than the
+// long frame tells apart, and octave by octave it reads 0.37 to 0.51. Over the whole band such
+// chords read 0.046 at most, nine in ten under 0.03, where noise stirring reads 0.048 and more:
+// where the lowest key heard lies below C3, a frame of under 0.03 there is a piano's sound.
+constexpr int closeBassTopKey = 47; // B2
+constexpr double closeBassFlatness = 0.03;
 // The long strings of the bass ring with high partials that stand out on their own, a few
 // octaves up, stretched sharp by the strings' stiffness beyond where the estimator looks for
 // them. A key heard more than two octaves above a bass key, and much weaker than it, is taken
@@ -345,8 +351,10 @@ void NoteDetector::State::analysePending()
     const bool lowestStrings =
         lowestString(found) &&
         (ringing || lowestString(estimator.estimate(spectrum, background, options.maxPolyphony)));
+    const bool closeBass = !found.empty() && found.front().key <= closeBassTopKey &&
+                           flatness(spectrum, false) <= closeBassFlatness;
     if (lowestStrings ? flatness(spectrum, false) > lowestStringsFlatness
-                      : flatness(spectrum, true) > noiseFlatness) {
+                      : !closeBass && flatness(spectrum, true) > noiseFlatness) {
         nothingHeard();
         return;
     }

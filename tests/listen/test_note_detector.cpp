@@ -101,6 +101,8 @@ void TestNoteDetector::playedKeysAreHeardOnce_data()
             50, {14, 0, 8});
         row("C3 half-diminished seventh, first inversion: the odd partials of D#3 lie on the others'",
             {51, 54, 58, 60}, 48, {16, 4, 0, 1});
+        row("A2 diminished seventh, close: its partials lie too close to read as a piano's octave by octave",
+            {45, 48, 51, 54});
         row("C3 diminished seventh, whose partials fill each octave evenly", {48, 51, 54, 57}, 110,
             {17, 0, 2, 5});
     }
