@@ -82,6 +82,22 @@ constexpr double octaveLeftShare = 0.27;
 constexpr double neighbourShare = 0.6;
 constexpr std::size_t neighbourPartialsRead = 24;
 constexpr std::size_t fewestPartialsApart = 4;
+// A key heard alone, high enough that its own partials above the fundamental are weak, may hide
+// the octave or the twelfth above it, each of whose partials lies on one of its own. Read through
+// the whitening, over both sampled pianos, clean, in a room or over noise:
+// - from G5 up a single key's second partial reads at most 0.64 of its fundamental; with the
+//   octave above struck, 0.71 and more;
+// - from C4 up its third partial reads at most 0.83; with the twelfth above struck, 1.03 and more
+//   (but once, 0.88).
+constexpr int weakSecondPartialKey = 79; // G5
+constexpr double hiddenOctaveShare = 0.68;
+constexpr int weakThirdPartialKey = 60; // C4
+constexpr double hiddenTwelfthShare = 0.95;
+// Two keys heard an octave apart may be two octaves apart, the octave between them heard through
+// the lower key's even partials. From C4 up the lower key's fourth partial reads at most 0.96 of its
+// second where the octave was struck, and 1.61 and more where the key two octaves up was.
+constexpr int doubleOctaveLowestKey = 60; // C4
+constexpr double doubleOctaveShare = 1.25;
 // The distance in keys from a note to its 3rd, 4th, 5th, 6th, 7th, 8th, 9th and 10th partials.
 constexpr std::array<int, 8> partialSteps{19, 24, 28, 31, 34, 36, 38, 40};
 constexpr int oddPartialsRead = 16;
@@ -409,6 +425,40 @@ int PitchEstimator::hiddenNeighbour(const Search& search, const std::vector<floa
     return neighbour != 0 && !hasKey(found, neighbour) && onItsPartials(neighbour) ? neighbour : 0;
 }
 
+void PitchEstimator::hiddenAboveHighKeys(std::vector<PitchEstimate>& found) const
+{
+    if (found.empty() || found.size() > 2)
+        return;
+    const int lowest =
+        std::min_element(found.begin(), found.end(), [](const PitchEstimate& a, const PitchEstimate& b) {
+            return a.key < b.key;
+        })->key;
+    std::vector<Partial> partials;
+    double own = 0;
+    score(lowest, weighedPartials, &partials, &own);
+    // The n-th partial's amplitude over the fundamental's.
+    const auto partial = [&partials](std::size_t n) {
+        return partials.size() >= n
+                   ? double(partials[n - 1].amplitude) / std::max(1e-12, double(partials[0].amplitude))
+                   : 0.0;
+    };
+    const auto add = [&](int key) {
+        if (key <= highestKey)
+            found.push_back({key, score(key, weighedPartials, nullptr, &own)});
+    };
+    if (found.size() == 1) {
+        if (lowest >= weakSecondPartialKey && partial(2) >= hiddenOctaveShare)
+            add(lowest + 12);
+        if (lowest >= weakThirdPartialKey && partial(3) >= hiddenTwelfthShare)
+            add(lowest + 19);
+    } else if (std::abs(found[0].key - found[1].key) == 12 && lowest >= doubleOctaveLowestKey &&
+               lowest + 24 <= highestKey && partial(4) >= doubleOctaveShare * partial(2)) {
+        PitchEstimate& upper = found[0].key == lowest ? found[1] : found[0];
+        upper.key = lowest + 24;
+        upper.salience = score(upper.key, weighedPartials, nullptr, &own);
+    }
+}
+
 std::vector<PitchEstimate> PitchEstimator::estimate(const std::vector<float>& magnitude,
                                                     const std::vector<float>& background, int maxNotes)
 {
@@ -467,6 +517,7 @@ std::vector<PitchEstimate> PitchEstimator::estimate(const std::vector<float>& ma
                 e.key = upper;
         }
     }
+    hiddenAboveHighKeys(found);
     std::sort(found.begin(), found.end(), [](const PitchEstimate& a, const PitchEstimate& b) { return a.key < b.key; });
     return found;
 }

@@ -19,7 +19,11 @@
 // one whose own odd partials are hardly there, and whose octave above was passed over as an
 // overtone of the others, is taken for that upper key. A key found before the key an octave below
 // it, that keeps little once the other keys found are taken out, was that lower key's even
-// partials, heard first: it is let go, and the keys its partials hid are searched for again.
+// partials, heard first: it is let go, and the keys its partials hid are searched for again. High
+// up, where a string's partials above its fundamental are weak, a key heard alone whose second or
+// third partial stands higher than a single string's ever does was struck with the octave or the
+// twelfth above it; two keys heard an octave apart whose lower key's fourth partial outweighs its
+// second were two octaves apart.
 
 #include "listen/spectrum_analyser.h"
 
@@ -88,6 +92,9 @@ private:
     // key's even partials: scored alone, with the other keys found taken out of whitened. True when
     // it let go of any.
     bool dropOctavesOfLaterKeys(Search& search, const std::vector<float>& whitened);
+    // A key heard alone, high up, with the octave or twelfth above it that lies in its partials; two
+    // keys an octave apart that were two octaves apart. Reads the whitened spectrum in residual.
+    void hiddenAboveHighKeys(std::vector<PitchEstimate>& found) const;
     void whiten(std::vector<float>& spectrum) const;
     static std::vector<double> binsOf(const std::vector<Partial>& partials); // rising
     void removePartials(const std::vector<Partial>& partials);

@@ -97,6 +97,11 @@ void TestNoteDetector::playedKeysAreHeardOnce_data()
         row("F#4 and F#6, two octaves", {66, 90}, 57, {0, 4});
         row("F#3 and F#5, two octaves, struck hard: F#4 between them is heard first", {54, 78}, 97, {0, 9});
         row("A3 and E5, a twelfth: E5's stiff strings put its partials sharp of A3's", {57, 76}, 50, {13, 0});
+        row("B5 and B6, an octave high up, soft: each of B6's partials lies on one of B5's", {83, 95}, 48,
+            {13, 0});
+        row("D#5 and A#6, a twelfth struck hard, each of A#6's partials on one of D#5's", {75, 94}, 99,
+            {4, 0});
+        row("E4 and E6, two octaves: E5 between them lies in E4's even partials", {64, 88}, 79, {0, 2});
         row("A#3 major triad, soft and spread: A#3's second partial is heard before it, as A#4", {58, 62, 65},
             50, {14, 0, 8});
         row("C3 half-diminished seventh, first inversion: the odd partials of D#3 lie on the others'",
@@ -248,7 +253,7 @@ void TestNoteDetector::aSingleKeyBringsNoKeyAmongItsPartials()
             answer.velocity = key % 2 ? 110 : 50;
             for (const auto& onset : hear(pianoNamed(piano).render(answer).samples))
                 for (int heard : onset.keys)
-                    if (heard == key + 19 || heard == key + 24)
+                    if (heard == key + 12 || heard == key + 19 || heard == key + 24)
                         ghosts << QStringLiteral("%1 key %2: %3")
                                       .arg(QFileInfo(piano).baseName())
                                       .arg(key)
