@@ -341,16 +341,18 @@ void NoteDetector::State::analysePending()
         return;
     }
     const bool ringing = added < total * ringingShare;
-    std::vector<PitchEstimate> found = ringing
-                                           ? estimator.estimate(spectrum, background, options.maxPolyphony)
-                                           : sineEstimator.estimate(sineSpectrum.analyse(frame.data()),
-                                                                    sineBackground, options.maxPolyphony);
+    std::vector<PitchEstimate> found =
+        ringing
+            ? estimator.estimate(spectrum, background, options.maxPolyphony, PitchEstimator::Before::Ringing)
+            : sineEstimator.estimate(sineSpectrum.analyse(frame.data()), sineBackground, options.maxPolyphony,
+                                     PitchEstimator::Before::Quiet);
     const auto lowestString = [](const std::vector<PitchEstimate>& keys) {
         return !keys.empty() && keys.front().key <= densePartialsTopKey;
     };
     const bool lowestStrings =
         lowestString(found) &&
-        (ringing || lowestString(estimator.estimate(spectrum, background, options.maxPolyphony)));
+        (ringing || lowestString(estimator.estimate(spectrum, background, options.maxPolyphony,
+                                                    PitchEstimator::Before::Quiet)));
     const bool closeBass = !found.empty() && found.front().key <= closeBassTopKey &&
                            flatness(spectrum, false) <= closeBassFlatness;
     if (lowestStrings ? flatness(spectrum, false) > lowestStringsFlatness

@@ -460,7 +460,8 @@ void PitchEstimator::hiddenAboveHighKeys(std::vector<PitchEstimate>& found) cons
 }
 
 std::vector<PitchEstimate> PitchEstimator::estimate(const std::vector<float>& magnitude,
-                                                    const std::vector<float>& background, int maxNotes)
+                                                    const std::vector<float>& background, int maxNotes,
+                                                    Before before)
 {
     residual.assign(magnitude.size(), 0.0f);
     for (std::size_t b = 0; b < magnitude.size(); ++b)
@@ -517,7 +518,8 @@ std::vector<PitchEstimate> PitchEstimator::estimate(const std::vector<float>& ma
                 e.key = upper;
         }
     }
-    hiddenAboveHighKeys(found);
+    if (before == Before::Quiet)
+        hiddenAboveHighKeys(found);
     std::sort(found.begin(), found.end(), [](const PitchEstimate& a, const PitchEstimate& b) { return a.key < b.key; });
     return found;
 }

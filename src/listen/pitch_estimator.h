@@ -46,10 +46,20 @@ public:
     PitchEstimator(double sampleRate, std::size_t frameSize, std::size_t fftSize, Window window,
                    int lowestKey, int highestKey);
 
+    // What sounded before the frame: noise at most, or strings still ringing (a key struck again, a
+    // chord over one still sounding), whose partials change as they are struck again.
+    enum class Before
+    {
+        Quiet,
+        Ringing
+    };
+
     // magnitude: the frame's spectrum; background: the spectrum of what was already sounding
-    // before (noise, a note still ringing), taken out first. Both of fftSize/2+1 bins.
-    std::vector<PitchEstimate> estimate(const std::vector<float>& magnitude, const std::vector<float>& background,
-                                        int maxNotes);
+    // before, taken out first. Both of fftSize/2+1 bins. Over ringing strings the share of a key's
+    // partials is not read, as what is left of each once the background is taken out is not the
+    // key's own.
+    std::vector<PitchEstimate> estimate(const std::vector<float>& magnitude,
+                                        const std::vector<float>& background, int maxNotes, Before before);
 
 private:
     struct Partial

@@ -58,6 +58,7 @@ private slots:
     void aWrongNoteIsNeverHeardAsTheRightOne();
     void silenceAndNoiseAreNoNotes_data();
     void silenceAndNoiseAreNoNotes();
+    void aKeyStruckAgainIsASecondOnset_data();
     void aKeyStruckAgainIsASecondOnset();
     void keysJustAfterANoiseAreHeard();
     void backgroundNoiseStrikesNoKey();
@@ -263,17 +264,28 @@ void TestNoteDetector::aSingleKeyBringsNoKeyAmongItsPartials()
     QVERIFY2(ghosts.isEmpty(), qPrintable(ghosts.join(QStringLiteral("; "))));
 }
 
+void TestNoteDetector::aKeyStruckAgainIsASecondOnset_data()
+{
+    QTest::addColumn<QString>("piano");
+    QTest::addColumn<int>("key");
+    QTest::newRow("E4") << QString(pianos[0]) << 64;
+    // What is left of the key's partials once what rang before is taken out is not its own: its
+    // third partial stands as high as a twelfth struck with it.
+    QTest::newRow("C4, over what rang before") << QString(pianos[1]) << 60;
+}
+
 void TestNoteDetector::aKeyStruckAgainIsASecondOnset()
 {
-    AnswerAudio::AnswerRenderer& renderer = pianoNamed(pianos[0]);
+    QFETCH(QString, piano);
+    QFETCH(int, key);
     AnswerAudio::Answer answer;
-    answer.keys = {64};
+    answer.keys = {key};
     answer.holdMs = 350;
     answer.repeatAfterMs = 400;
-    const auto heard = hear(renderer.render(answer).samples);
+    const auto heard = hear(pianoNamed(piano).render(answer).samples);
     QCOMPARE(int(heard.size()), 2);
-    QCOMPARE(keysOf(heard[0].keys), QList<int>{64});
-    QCOMPARE(keysOf(heard[1].keys), QList<int>{64});
+    QCOMPARE(keysOf(heard[0].keys), QList<int>{key});
+    QCOMPARE(keysOf(heard[1].keys), QList<int>{key});
 }
 
 void TestNoteDetector::theToolPrintsEachOnset()
