@@ -41,11 +41,21 @@ constexpr double reanchorShare = 2.0;
 constexpr double newSoundShare = 0.15;
 // The keys are named in the long frame through the sine window, which tells apart the partials of
 // bass keys a semitone or a tone apart, where the Hann window blurs them into one. Where the onset
-// brings less than this share of what sounds (a key struck again, a chord over one still ringing),
-// they are named through the Hann window: what is heard there is the frame less the one before it,
-// and the sine window's higher side lobes, of partials that change as a string is struck again,
-// leave too much behind. Whether a frame holds a piano's sound is weighed through the Hann window.
+// brings less than this share of what sounds (a key or chord struck over keys still ringing), they
+// are named through the Hann window: what is heard there is the frame less the one before it, and
+// the sine window's higher side lobes, of partials that change as the strings ring on, leave too
+// much behind. Whether a frame holds a piano's sound is weighed through the Hann window.
 constexpr double ringingShare = 0.65;
+// A key still sounding that is struck again starts its string anew: its old sound does not go on
+// under the new one, and taking it out leaves the new partials uneven (the key two octaves up
+// stands out, or in the bass wholly other keys). Where the fundamental of every key still sounding
+// has risen by half, the frame is heard as a first strike. A key or chord struck over a key still
+// ringing leaves that key's fundamental as it was, but for a key an octave or more below it; over
+// noise, a fundamental dying away flickers by a fifth. Over both pianos and every key, a key struck
+// again was heard wrong 47 times in 528 with the ringing taken out, and 27 times so; keys struck
+// over another still ringing, 69 times in 424 and 66.
+constexpr double struckAgainRise = 1.5;
+constexpr double fundamentalReach = 0.012;
 // A held key is let go once its partials have fallen this far below their loudest.
 constexpr double releaseDrop = 1e-3;
 // What begins with an even spread of power over the band of the partials (hiss, a fan starting,
@@ -107,7 +117,8 @@ struct NoteDetector::State
           fluxBins(std::min(shortSpectrum.binCount(), std::size_t(fluxTopHz * double(shortFrame) / rate))),
           ring(history, 0.0f), frame(std::max(shortFrame, longFrame)),
           noiseFloor(shortSpectrum.binCount(), 0.0f), previousLevel(shortSpectrum.binCount(), 0.0f),
-          background(longSpectrum.binCount(), 0.0f), sineBackground(sineSpectrum.binCount(), 0.0f)
+          background(longSpectrum.binCount(), 0.0f), sineBackground(sineSpectrum.binCount(), 0.0f),
+          silence(longSpectrum.binCount(), 0.0f)
     {
     }
 
@@ -150,6 +161,7 @@ struct NoteDetector::State
     double laterFlux = 0;
     std::vector<float> background; // the long spectrum just before the pending onset
     std::vector<float> sineBackground;
+    std::vector<float> silence; // a background of nothing
 
     struct Held
     {
@@ -176,6 +188,8 @@ struct NoteDetector::State
     void analysePending();
     void nothingHeard();
     double partialEnergy(const std::vector<float>& spectrum, int key) const;
+    // Whether key's fundamental rose from the background to spectrum: the key was struck again.
+    bool struckAgain(const std::vector<float>& spectrum, int key) const;
     double flatness(const std::vector<float>& spectrum, bool byOctave) const;
 };
 
@@ -221,6 +235,21 @@ double NoteDetector::State::partialEnergy(const std::vector<float>& spectrum, in
             energy += double(spectrum[b]) * spectrum[b];
     }
     return energy;
+}
+
+bool NoteDetector::State::struckAgain(const std::vector<float>& spectrum, int key) const
+{
+    const double binHz = sampleRate / (2.0 * double(spectrum.size() - 1));
+    const double f0 = 440.0 * std::pow(2.0, (key - 69) / 12.0);
+    const auto low = std::max<std::size_t>(1, std::size_t(f0 * (1.0 - fundamentalReach) / binHz));
+    const auto high = std::min(spectrum.size() - 1, std::size_t(f0 * (1.0 + fundamentalReach) / binHz) + 1);
+    float now = 0;
+    float before = 0;
+    for (std::size_t b = low; b <= high; ++b) {
+        now = std::max(now, spectrum[b]);
+        before = std::max(before, background[b]);
+    }
+    return now >= before * struckAgainRise;
 }
 
 void NoteDetector::State::hopAt(std::uint64_t end)
@@ -340,18 +369,23 @@ void NoteDetector::State::analysePending()
         nothingHeard();
         return;
     }
-    const bool ringing = added < total * ringingShare;
+    const bool allStruckAgain = !held.empty() && std::all_of(held.begin(), held.end(), [&](const Held& h) {
+        return struckAgain(spectrum, h.key);
+    });
+    const bool ringing = added < total * ringingShare && !allStruckAgain;
+    const bool fresh = added < total * ringingShare && allStruckAgain;
+    const std::vector<float>& hannBefore = fresh ? silence : background;
     std::vector<PitchEstimate> found =
         ringing
             ? estimator.estimate(spectrum, background, options.maxPolyphony, PitchEstimator::Before::Ringing)
-            : sineEstimator.estimate(sineSpectrum.analyse(frame.data()), sineBackground, options.maxPolyphony,
-                                     PitchEstimator::Before::Quiet);
+            : sineEstimator.estimate(sineSpectrum.analyse(frame.data()), fresh ? silence : sineBackground,
+                                     options.maxPolyphony, PitchEstimator::Before::Quiet);
     const auto lowestString = [](const std::vector<PitchEstimate>& keys) {
         return !keys.empty() && keys.front().key <= densePartialsTopKey;
     };
     const bool lowestStrings =
         lowestString(found) &&
-        (ringing || lowestString(estimator.estimate(spectrum, background, options.maxPolyphony,
+        (ringing || lowestString(estimator.estimate(spectrum, hannBefore, options.maxPolyphony,
                                                     PitchEstimator::Before::Quiet)));
     const bool closeBass = !found.empty() && found.front().key <= closeBassTopKey &&
                            flatness(spectrum, false) <= closeBassFlatness;

@@ -268,18 +268,22 @@ void TestNoteDetector::aKeyStruckAgainIsASecondOnset_data()
 {
     QTest::addColumn<QString>("piano");
     QTest::addColumn<int>("key");
-    QTest::newRow("E4") << QString(pianos[0]) << 64;
-    // What is left of the key's partials once what rang before is taken out is not its own: its
-    // third partial stands as high as a twelfth struck with it.
-    QTest::newRow("C4, over what rang before") << QString(pianos[1]) << 60;
+    QTest::addColumn<int>("velocity");
+    QTest::newRow("E4") << QString(pianos[0]) << 64 << 80;
+    // Were what rang before taken out, what is left of the key's partials would not be its own: the
+    // third partial of C4 stands as high as a twelfth struck with it, and D#6 stands out over D#2.
+    QTest::newRow("C4") << QString(pianos[1]) << 60 << 80;
+    QTest::newRow("D#2, struck hard") << QString(pianos[0]) << 39 << 103;
 }
 
 void TestNoteDetector::aKeyStruckAgainIsASecondOnset()
 {
     QFETCH(QString, piano);
     QFETCH(int, key);
+    QFETCH(int, velocity);
     AnswerAudio::Answer answer;
     answer.keys = {key};
+    answer.velocity = velocity;
     answer.holdMs = 350;
     answer.repeatAfterMs = 400;
     const auto heard = hear(pianoNamed(piano).render(answer).samples);
