@@ -46,8 +46,8 @@ public:
     PitchEstimator(double sampleRate, std::size_t frameSize, std::size_t fftSize, Window window,
                    int lowestKey, int highestKey);
 
-    // What sounded before the frame: noise at most, or strings still ringing (a key struck again, a
-    // chord over one still sounding), whose partials change as they are struck again.
+    // What sounded before the frame: noise at most, or strings still ringing under the keys struck
+    // (a chord over a key still sounding), whose partials change as they ring on.
     enum class Before
     {
         Quiet,
